@@ -25,7 +25,11 @@ build_tree() {
   shift
   local log="$dir/build.log"
   mkdir -p "$dir"
-  if ! { cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+  # The Wayland seams are generated from protocol definitions fetched once.
+  local protocols
+  protocols=$("$ROOT/scripts/wayland-protocols")
+  if ! { cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVELLUMIN_WLR_PROTOCOLS="$protocols" "$@" \
       && cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "Build failed; the whole log is in $log" >&2

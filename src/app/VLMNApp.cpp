@@ -133,6 +133,10 @@ int RunProgram(int& argc, char** argv) {
 #endif
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QApplication::setQuitOnLastWindowClosed(false);
+  // Names the program's desktop entry (kvlmn.desktop) to the desktop; on
+  // Wayland it is also the application id of every window, by which the
+  // tracker knows the program's own windows.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kvlmn"));
   TraceStartup("application object created");
 
   if (!InitializeApplication(QCoreApplication::applicationFilePath().toUtf8().toStdString(),

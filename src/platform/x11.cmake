@@ -6,6 +6,8 @@ if(UNIX AND NOT APPLE)
   endif()
   target_sources(vellumin_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/linux/X11Desktop.h
-    ${CMAKE_CURRENT_LIST_DIR}/linux/X11Desktop.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/linux/X11Desktop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/linux/VirtualKeySyms.h
+    ${CMAKE_CURRENT_LIST_DIR}/linux/VirtualKeySyms.cpp)
   target_link_libraries(vellumin_core PUBLIC X11::X11 X11::Xtst)
 endif()

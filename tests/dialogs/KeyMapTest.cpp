@@ -3,7 +3,7 @@
 // key a field accepts can be typed, and typed as the same X key).
 #include <gtest/gtest.h>
 
-#include "platform/linux/X11Desktop.h"
+#include "platform/linux/VirtualKeySyms.h"
 #include "ui/dialogs/SLKeyMap.h"
 
 namespace {
@@ -47,13 +47,12 @@ TEST(KeyMap, EveryCodeWithAQtKeyComesBack) {
 
 TEST(KeyMap, AgreesWithTheSynthesisTable) {
   for (int vk = 1; vk < 256; ++vk) {
-    const unsigned long sym = TX11Desktop::KeysymOfVirtualKey(static_cast<uint8_t>(vk));
+    const unsigned long sym = KeysymOfVirtualKey(static_cast<uint8_t>(vk));
     const TQtKey qt = QtKeyOfVirtualKey(static_cast<uint8_t>(vk));
     const bool sided = vk >= 0xA0 && vk <= 0xA5;  // left/right modifiers: Qt has one key each
     if (sym != 0 && !sided) {
       ASSERT_NE(qt.key, Qt::Key_unknown) << "no Qt key for 0x" << std::hex << vk;
-      EXPECT_EQ(TX11Desktop::KeysymOfVirtualKey(VirtualKeyOfQtKey(qt.key, qt.keypad)), sym)
-          << std::hex << vk;
+      EXPECT_EQ(KeysymOfVirtualKey(VirtualKeyOfQtKey(qt.key, qt.keypad)), sym) << std::hex << vk;
     }
     if (qt.key != Qt::Key_unknown)
       EXPECT_NE(sym, 0u) << "the synthesis cannot type 0x" << std::hex << vk;

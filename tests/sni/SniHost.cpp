@@ -14,6 +14,8 @@
 //                               refused when an entry on the way is disabled
 //   sni_host activate SERVICE   calls Activate, a host's left click
 //   sni_host title SERVICE      prints the item's Title and Status
+//   sni_host items              asks the running watcher (a real panel's)
+//                               for its items and prints each one's service
 //
 // Every command but watch ends with status 0 on success, 1 on failure, 2 on
 // bad arguments.
@@ -267,6 +269,23 @@ int Watch(const QString& file) {
   return QCoreApplication::exec();
 }
 
+// A watcher names an item "SERVICE/PATH" (or the service alone).
+int Items() {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+      QStringLiteral("Get"));
+  call.setArguments({kWatcherService, QStringLiteral("RegisteredStatusNotifierItems")});
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+  if (reply.type() != QDBusMessage::ReplyMessage) {
+    Complain(reply.errorName() + QStringLiteral(": ") + reply.errorMessage());
+    return 1;
+  }
+  const QStringList items =
+      reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+  for (const QString& item : items) Say(item.section(QLatin1Char('/'), 0, 0));
+  return items.isEmpty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -274,9 +293,10 @@ int main(int argc, char* argv[]) {
   const QStringList args = app.arguments().mid(1);
   const QString command = args.value(0);
   if (command == QLatin1String("watch") && args.size() == 2) return Watch(args.at(1));
+  if (command == QLatin1String("items") && args.size() == 1) return Items();
   if (args.size() < 2) {
     Complain(QStringLiteral(
-        "usage: sni_host watch FILE | menu|activate|title SERVICE | click SERVICE PATH"));
+        "usage: sni_host watch FILE | items | menu|activate|title SERVICE | click SERVICE PATH"));
     return 2;
   }
   THost host(args.at(1));

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestLoop.h"
 #include "paste/SLKeys.h"
 #include "paste/clsTracker.h"
 #include "platform/linux/X11Desktop.h"
@@ -24,39 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The event loop of the test: the tasks the desktop schedules, run when due.
-struct TLoop {
-  struct TTask {
-    Clock::time_point due;
-    std::function<void()> task;
-  };
-  std::vector<TTask> tasks;
-
-  TX11Desktop::TScheduler Scheduler() {
-    return [this](int delayMs, std::function<void()> task) {
-      tasks.push_back({Clock::now() + std::chrono::milliseconds(delayMs), std::move(task)});
-    };
-  }
-  bool RunUntil(const std::function<bool()>& done, int ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      std::vector<TTask> due;
-      for (auto it = tasks.begin(); it != tasks.end();) {
-        if (it->due <= Clock::now()) {
-          due.push_back(std::move(*it));
-          it = tasks.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      for (auto& t : due) t.task();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
-};
 
 struct TReceived {
   bool press;

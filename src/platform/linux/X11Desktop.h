@@ -37,8 +37,6 @@ class TX11Desktop : public IWindowSystem, public IKeyInjector {
 
   // Whether the server offers XTest (without it keys are dropped).
   bool HasXTest() const { return xtest_; }
-  // The keysym of a Windows virtual key (US layout for the OEM keys); 0 when none.
-  static unsigned long KeysymOfVirtualKey(uint8_t vk);
 
   std::chrono::milliseconds ActivationTimeout{500};
   int PollIntervalMs = 1;

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +26,9 @@
 #include <QtGui/private/qtx11extras_p.h>
 #include <xcb/xcb.h>
 #endif
+#endif
+#ifdef VELLUMIN_WAYLAND
+#include "platform/linux/WaylandDesktop.h"
 #endif
 
 namespace {
@@ -106,19 +110,58 @@ bool DesktopSeamsReachWindows() {
   return gReachesWindows;
 }
 
+namespace {
+
+[[maybe_unused]] void ScheduleOnLoop(int delayMs, std::function<void()> task) {
+  QTimer::singleShot(delayMs, Qt::PreciseTimer, qApp, std::move(task));
+}
+
+bool IsWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+[[maybe_unused]] void InstallAll(IWindowSystem* windows, IKeyInjector* keys) {
+  SetWindowSystem(windows);
+  SetKeyInjector(keys);
+  gReachesWindows = true;
+}
+
+#ifdef VELLUMIN_WAYLAND
+// The seams of a wlroots compositor, on a connection of their own whose
+// events the event loop serves; null when the compositor lacks the
+// extensions, and the program then says so once (frmMain).
+TWaylandDesktop* WaylandDesktop() {
+  static std::unique_ptr<TWaylandDesktop> desktop = [] {
+    auto made = TWaylandDesktop::Open(ScheduleOnLoop);
+    if (made) {
+      auto* notifier = new QSocketNotifier(made->FileDescriptor(), QSocketNotifier::Read, qApp);
+      QObject::connect(notifier, &QSocketNotifier::activated, qApp,
+                       [raw = made.get()] { raw->Pump(); });
+    }
+    return made;
+  }();
+  return desktop.get();
+}
+#endif
+
+}  // namespace
+
 void InstallDesktopSeams() {
   static TQtClipboardWriter clipboard;
   SetClipboardWriter(&clipboard);
 #ifdef VELLUMIN_X11
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    static std::unique_ptr<TX11Desktop> desktop =
-        TX11Desktop::Open([](int delayMs, std::function<void()> task) {
-          QTimer::singleShot(delayMs, Qt::PreciseTimer, qApp, std::move(task));
-        });
-    if (desktop) {
-      SetWindowSystem(desktop.get());
-      SetKeyInjector(desktop.get());
-      gReachesWindows = true;
+    static std::unique_ptr<TX11Desktop> desktop = TX11Desktop::Open(ScheduleOnLoop);
+    if (desktop) InstallAll(desktop.get(), desktop.get());
+  }
+#endif
+#ifdef VELLUMIN_WAYLAND
+  // Qt's clipboard on Wayland needs the keyboard focus, which a paste from
+  // the tray never has: the compositor's data control sets it instead.
+  if (IsWayland()) {
+    if (TWaylandDesktop* desktop = WaylandDesktop()) {
+      InstallAll(desktop, desktop);
+      SetClipboardWriter(desktop);
     }
   }
 #endif
@@ -213,6 +256,10 @@ bool TPasteHost::IsOwnWindow(TWindowHandle window) {
   // top) give the main window a new one, and dialogs have their own.
   for (QWindow* own : QGuiApplication::allWindows())
     if (own->handle() != nullptr && static_cast<TWindowHandle>(own->winId()) == window) return true;
+  // A Wayland client cannot tell which foreign toplevel is its own surface:
+  // the compositor names ours by the application id Qt gives our windows.
+  if (IsWayland() && !QGuiApplication::desktopFileName().isEmpty())
+    return ToQ(WindowSystem().ClassName(window)) == QGuiApplication::desktopFileName();
   return false;
 }
 

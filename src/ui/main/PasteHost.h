@@ -3,8 +3,8 @@
 // window, the status-bar panel that names the last window, the enabling of
 // the tray menu's library entries and the click of a paste item's entry.
 // The logic lives in the core (clsTracker, clsPaste); this only wires it to
-// Qt and installs the desktop seams (X11 under the xcb platform, the Qt
-// clipboard for the text).
+// Qt and installs the desktop seams (X11 and the Qt clipboard under the xcb
+// platform; a wlroots compositor's extensions under the wayland platform).
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -25,8 +25,8 @@ class TPasteItem;
 // program); calling it again puts them back in place of any others.
 void InstallDesktopSeams();
 // Whether those seams reach other programs' windows: false where the
-// platform in use has no seam of ours (a Wayland session), which leaves
-// tracking and pasting to the null desktop.
+// platform in use has no seam of ours (a Wayland compositor without the
+// extensions), which leaves tracking and pasting to the null desktop.
 bool DesktopSeamsReachWindows();
 
 class TPasteHost : public QObject, public ITrackerView, public ITrayEntries {
