@@ -66,6 +66,8 @@ build_sanitized() {
 # tests/sanitizers/lsan.supp.
 sanitizer_env() {
   mkdir -p "$SANITIZER_REPORTS"
+  # The Wayland tests run their programs as an unprivileged user.
+  chmod 1777 "$SANITIZER_REPORTS"
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$SANITIZER_REPORTS/asan"
   export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$SANITIZER_REPORTS/ubsan"
   export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"

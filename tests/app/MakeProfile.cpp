@@ -2,10 +2,11 @@
 // benchmark and the desktop tests: the library, the first-run mark and the
 // options with the tip of the day turned off.
 //
-//   make_profile <registry dir> <items> [--xterm-rule]
+//   make_profile <registry dir> <items> [--xterm-rule | --terminal-rule CLASS]
 //
 // --xterm-rule adds a pasting rule for xterm (class name "XTerm"): Shift+Insert
-// instead of Ctrl+V, which xterm does not take as a paste.
+// instead of Ctrl+V, which xterm does not take as a paste; --terminal-rule the
+// same rule for another class name (foot's app_id on Wayland).
 // The hive goes to <registry dir>/HKCU.hive (the place VELLUMIN_REGISTRY_DIR
 // gives the program). With 0 items the library is the sample library of the
 // first run; otherwise <items> paste items "Item n" in folders of 100, each
@@ -51,9 +52,13 @@ void FillLibrary(TFolder& root, int items) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool xtermRule = argc == 4 && std::strcmp(argv[3], "--xterm-rule") == 0;
-  if (argc != 3 && !xtermRule) {
-    std::fprintf(stderr, "usage: %s <registry dir> <items> [--xterm-rule]\n", argv[0]);
+  std::string ruleClass;
+  if (argc == 4 && std::strcmp(argv[3], "--xterm-rule") == 0) ruleClass = "XTerm";
+  if (argc == 5 && std::strcmp(argv[3], "--terminal-rule") == 0) ruleClass = argv[4];
+  if (argc != 3 && ruleClass.empty()) {
+    std::fprintf(stderr,
+                 "usage: %s <registry dir> <items> [--xterm-rule | --terminal-rule CLASS]\n",
+                 argv[0]);
     return 2;
   }
   const std::string dir = argv[1];
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
 
   TVLMNOptions options;
   options.ShowTips = false;
-  if (xtermRule) options.PastingRules.Add(XTermPasteRule());
+  if (!ruleClass.empty()) options.PastingRules.Add(XTermPasteRule(ruleClass));
   options.Save();
 
   // Read back what the program will read at start-up.
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("make_profile: %s: %d folders, %d items, tips off%s\n", dir.c_str(),
-              int(check.Folders.Count()), stored, xtermRule ? ", an xterm rule" : "");
+              int(check.Folders.Count()), stored,
+              ruleClass.empty() ? "" : (", a rule for " + ruleClass).c_str());
   return 0;
 }

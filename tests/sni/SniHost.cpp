@@ -11,7 +11,9 @@
 //   sni_host click SERVICE PATH opens the menus on the way and sends the
 //                               "clicked" event for the entry PATH (labels
 //                               joined by "/", mnemonic marks left out);
-//                               refused when an entry on the way is disabled
+//                               refused when an entry on the way is disabled;
+//                               prints "sent NANOSECONDS" (since the epoch)
+//                               as the event goes out
 //   sni_host activate SERVICE   calls Activate, a host's left click
 //   sni_host title SERVICE      prints the item's Title and Status
 //   sni_host items              asks the running watcher (a real panel's)
@@ -35,6 +37,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -207,6 +210,12 @@ class THost {
         continue;
       }
       const auto now = static_cast<uint>(QDateTime::currentSecsSinceEpoch());
+      // When the click went out, for the latency the tests measure.
+      timespec sent{};
+      clock_gettime(CLOCK_REALTIME, &sent);
+      Say(QStringLiteral("sent %1%2")
+              .arg(sent.tv_sec)
+              .arg(static_cast<qlonglong>(sent.tv_nsec), 9, 10, QLatin1Char('0')));
       const QDBusMessage reply =
           Call(menuPath_, kMenuInterface, QStringLiteral("Event"),
                {found->id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), now});

@@ -10,4 +10,4 @@ source "$here/sway.sh"
 begin_run wayland
 start_sway "$work/run" || { echo "headless sway did not start"; exit 1; }
 cd "$work/home"
-timeout 120 setpriv --reuid="$WL_USER_ID" --regid="$WL_USER_ID" --clear-groups -- "$tests" "$@"
+timeout 120 "${AS_USER[@]}" "$tests" "$@"

@@ -4,10 +4,12 @@
 # (`as_user`), with a home and a 0700 runtime folder of that user's in the
 # run's folder. Needs tests/x11/xvfb.sh (begin_run, wait_for, pids).
 WL_USER_ID=65534
-
-# Runs a command as that user, with the environment of the run.
+# The command prefix that runs a program as that user, with the environment of
+# the run. Started in the background as "${AS_USER[@]}" PROGRAM &, so that $!
+# is the program itself (setpriv execs it), not a subshell.
+AS_USER=(setpriv --reuid="$WL_USER_ID" --regid="$WL_USER_ID" --clear-groups --)
 as_user() {
-  setpriv --reuid="$WL_USER_ID" --regid="$WL_USER_ID" --clear-groups -- "$@"
+  "${AS_USER[@]}" "$@"
 }
 
 #   start_sway LOG_PREFIX [SWAY_CONFIG_LINES]
@@ -22,7 +24,7 @@ start_sway() {
   export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime LC_ALL=C.UTF-8
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
   export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
-  as_user dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" \
+  "${AS_USER[@]}" dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" \
     2>"$log-dbus.log" &
   pids+=($!)
   wait_for 50 test -s "$work/bus.address" || return 1
@@ -30,7 +32,7 @@ start_sway() {
   export DBUS_SESSION_BUS_ADDRESS
   printf 'output HEADLESS-1 resolution 1024x768\n%s\n' "$extra" >"$work/sway.config"
   chmod 644 "$work/sway.config"
-  as_user sway --config "$work/sway.config" >"$log-sway.log" 2>&1 &
+  "${AS_USER[@]}" sway --config "$work/sway.config" >"$log-sway.log" 2>&1 &
   pids+=($!)
   wait_for 100 compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" || return 1
   SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1)

@@ -251,15 +251,17 @@ TWindowHandle TPasteHost::MainWindowHandle() {
 
 bool TPasteHost::IsOwnWindow(TWindowHandle window) {
   if (window == kNoWindow) return false;
+  // A Wayland client cannot tell which foreign toplevel is its own surface
+  // (Qt's window ids there are numbers of Qt's own, not the seam's): the
+  // compositor names ours by the application id Qt gives our windows.
+  if (IsWayland())
+    return !QGuiApplication::desktopFileName().isEmpty() &&
+           ToQ(WindowSystem().ClassName(window)) == QGuiApplication::desktopFileName();
   if (window == MainWindowHandle()) return true;
   // Every native window the program has now: new window flags (always on
   // top) give the main window a new one, and dialogs have their own.
   for (QWindow* own : QGuiApplication::allWindows())
     if (own->handle() != nullptr && static_cast<TWindowHandle>(own->winId()) == window) return true;
-  // A Wayland client cannot tell which foreign toplevel is its own surface:
-  // the compositor names ours by the application id Qt gives our windows.
-  if (IsWayland() && !QGuiApplication::desktopFileName().isEmpty())
-    return ToQ(WindowSystem().ClassName(window)) == QGuiApplication::desktopFileName();
   return false;
 }
 
