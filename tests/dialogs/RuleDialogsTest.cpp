@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
 
 #include "DialogTest.h"
 #include "rules/SLRules.h"
@@ -196,6 +200,34 @@ TEST(EditKeysDlg, FieldsTakeTypedCombinations) {
   });
   ASSERT_TRUE(EditKeyCombination(nullptr, keys));
   EXPECT_EQ(keys, (Keys{"8237", "49238"}));
+}
+
+// The key fields are read-only, and the Windows styles draw a read-only
+// field the same with and without the focus: without the caret nothing
+// showed which field the keys go to.
+TEST(KeyFields, ShowTheFocusInTheWindowsStyle) {
+  const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_NE(windows, nullptr);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* hotKey = new THotKeyEdit;
+  auto* buttonEdit = new TButtonEdit;
+  auto* elsewhere = new QLineEdit;
+  for (QLineEdit* field : {static_cast<QLineEdit*>(hotKey), static_cast<QLineEdit*>(buttonEdit)}) {
+    field->setStyle(windows.get());
+    layout->addWidget(field);
+  }
+  layout->addWidget(elsewhere);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (QLineEdit* field : {static_cast<QLineEdit*>(hotKey), static_cast<QLineEdit*>(buttonEdit)}) {
+    elsewhere->setFocus();
+    const QImage unfocused = field->grab().toImage();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_TRUE(field->grab().toImage() != unfocused) << field->metaObject()->className();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 
 #include "app/SLApplication.h"
 #include "framework/SLDialogKeys.h"
@@ -31,6 +33,13 @@ void BindButton(QAbstractButton* button, QAction* action) {
   sync();
   QObject::connect(action, &QAction::changed, button, sync);
   QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
+}
+
+void PaintFocusCaret(QLineEdit* field, const QRect& cursor) {
+  if (!field->hasFocus()) return;
+  QPainter painter(field);
+  painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()),
+                   field->palette().color(QPalette::Text));
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // Pieces the program's own dialogs share: the descriptor's caption, language
-// and font for messages, buttons that show and run an action, and the filter
-// that drops typed characters a field must never receive.
+// and font for messages, buttons that show and run an action, the filter
+// that drops typed characters a field must never receive, and the caret of
+// the fields that take keys but no typed text.
 #include <QObject>
 #include <QString>
 #include <string>
@@ -10,6 +11,8 @@
 
 class QAbstractButton;
 class QAction;
+class QLineEdit;
+class QRect;
 class QWidget;
 
 // The descriptor's Title, English flag and FontName (defaults before start-up).
@@ -30,6 +33,13 @@ void BindButton(QAbstractButton* button, QAction* action);
 // keys' releases in any child of `dialog` to HandleDialogKey (Esc only when
 // `escape` is set) and keeps them from reaching the dialog a second time.
 void RelayDialogKeys(QWidget* dialog, bool escape = true);
+
+// Paints a text caret at `cursor` (the field's cursorRect()) while `field`
+// has the focus; for read-only fields that take keys (the key fields, the
+// field with a button), called after QLineEdit's own painting. A read-only
+// line edit draws no caret, and the Windows styles draw its frame the same
+// with and without the focus, so nothing else would show where keys go.
+void PaintFocusCaret(QLineEdit* field, const QRect& cursor);
 
 // Drops every typed character found in `refused` from the key presses of
 // the widgets it watches. Text that arrives otherwise (the clipboard, a

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
+#include "ui/dialogs/DialogParts.h"
+
 TButtonEdit::TButtonEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this)) {
   setReadOnly(true);
   button_->setObjectName(QStringLiteral("cmdEllipsis"));
@@ -29,4 +31,9 @@ void TButtonEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void TButtonEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  PaintFocusCaret(this, cursorRect());
 }

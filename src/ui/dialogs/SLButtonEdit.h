@@ -2,6 +2,7 @@
 // TButtonEdit: a read-only field with an ellipsis button at its right end;
 // the button is enabled with the field. From the keyboard, F4 or Alt+Down in
 // the field presses the button, and Tab goes from the field to the button.
+// A caret shows the focus.
 #include <QLineEdit>
 
 class QToolButton;
@@ -19,6 +20,7 @@ class TButtonEdit : public QLineEdit {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QToolButton* button_;

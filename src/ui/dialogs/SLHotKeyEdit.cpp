@@ -4,6 +4,7 @@
 
 #include "app/Strings.h"
 #include "framework/SLDialogCommon.h"
+#include "ui/dialogs/DialogParts.h"
 #include "ui/dialogs/SLKeyMap.h"
 
 THotKeyEdit::THotKeyEdit(QWidget* parent) : QLineEdit(parent) {
@@ -34,6 +35,11 @@ bool THotKeyEdit::event(QEvent* event) {
     }
   }
   return QLineEdit::event(event);
+}
+
+void THotKeyEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  PaintFocusCaret(this, cursorRect());
 }
 
 void THotKeyEdit::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,7 @@
 // a shortcut value (virtual-key code, Shift 0x2000, Ctrl 0x4000, Alt 0x8000).
 // Holding modifiers alone shows them until a key completes the combination;
 // Backspace without modifiers empties the field (value 0). Tab and Esc keep
-// their dialog meaning.
+// their dialog meaning. Read-only for typing; a caret shows the focus.
 #include <QLineEdit>
 #include <cstdint>
 
@@ -23,6 +23,7 @@ class THotKeyEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void ShowValue();
