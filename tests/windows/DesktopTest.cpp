@@ -258,6 +258,19 @@ std::vector<UINT> PlacedFormats(size_t count) {
   return formats;
 }
 
+// The tracker's test for the program's own windows: a native window of this
+// process counts (a file dialog Qt does not list), the desktop's does not.
+TEST(WindowSystem, WindowsOfThisProcessAreToldFromOthers) {
+  HWND mine = CreateTarget("Mine");
+  ASSERT_NE(mine, nullptr);
+  const auto handle = [](HWND w) { return reinterpret_cast<TWindowHandle>(w); };
+  EXPECT_TRUE(TWin32Desktop::BelongsToThisProcess(handle(mine)));
+  EXPECT_FALSE(TWin32Desktop::BelongsToThisProcess(handle(GetDesktopWindow())));
+  EXPECT_FALSE(TWin32Desktop::BelongsToThisProcess(kNoWindow));
+  DestroyWindow(mine);
+  EXPECT_FALSE(TWin32Desktop::BelongsToThisProcess(handle(mine)));
+}
+
 TEST(Clipboard, HoldsTheUtf8TextAsCfTextAndAsUnicode) {
   TWin32Desktop desktop;
   desktop.SetText("first");

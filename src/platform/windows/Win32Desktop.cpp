@@ -50,6 +50,13 @@ bool TWin32Desktop::IsWindow(TWindowHandle window) {
   return window != kNoWindow && GetWindowRect(ToHwnd(window), &rect) != 0;
 }
 
+bool TWin32Desktop::BelongsToThisProcess(TWindowHandle window) {
+  if (window == kNoWindow) return false;
+  DWORD process = 0;
+  return GetWindowThreadProcessId(ToHwnd(window), &process) != 0 &&
+         process == GetCurrentProcessId();
+}
+
 void TWin32Desktop::Activate(TWindowHandle window, std::function<void(bool)> answer) {
   const HWND target = ToHwnd(window);
   if (window == kNoWindow || !::IsWindow(target)) {

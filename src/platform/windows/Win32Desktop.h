@@ -36,6 +36,10 @@ class TWin32Desktop : public IWindowSystem, public IKeyInjector, public IClipboa
   // std::runtime_error("Cannot open clipboard") when it stays held.
   bool SetText(const std::string& text) override;
 
+  // Whether a window of this process has the handle: Qt's own windows and
+  // the native ones it opens (the system's file dialogs) alike.
+  static bool BelongsToThisProcess(TWindowHandle window);
+
   // Whether the key is sent with KEYEVENTF_EXTENDEDKEY.
   static bool IsExtendedKey(uint8_t vk);
 

@@ -30,6 +30,9 @@
 #ifdef VELLUMIN_WAYLAND
 #include "platform/linux/WaylandDesktop.h"
 #endif
+#ifdef _WIN32
+#include "platform/windows/Win32Desktop.h"
+#endif
 
 namespace {
 
@@ -258,6 +261,11 @@ bool TPasteHost::IsOwnWindow(TWindowHandle window) {
     return !QGuiApplication::desktopFileName().isEmpty() &&
            ToQ(WindowSystem().ClassName(window)) == QGuiApplication::desktopFileName();
   if (window == MainWindowHandle()) return true;
+#ifdef _WIN32
+  // The system's file dialogs that Export and Import open are native
+  // windows of this process that Qt does not list.
+  if (TWin32Desktop::BelongsToThisProcess(window)) return true;
+#endif
   // Every native window the program has now: new window flags (always on
   // top) give the main window a new one, and dialogs have their own.
   for (QWindow* own : QGuiApplication::allWindows())
