@@ -174,6 +174,17 @@ TEST(SqliteHiveBatch, IdenticalRewriteWritesNothing) {
   ASSERT_TRUE(r.CommitBatch(kCU));
   EXPECT_GT(walSize(), size);
   EXPECT_EQ(DumpFile(cu), DumpKey(r, kCU, ""));
+
+  // A single write outside a batch (the location and version written at
+  // every start): again only a real change reaches the file.
+  Set(r, "Lib", "Version", "1.0");
+  const auto written = walSize();
+  Set(r, "Lib", "Version", "1.0");
+  EXPECT_EQ(walSize(), written);
+  Set(r, "Lib", "Version", "1.1");
+  EXPECT_GT(walSize(), written);
+  EXPECT_EQ(Get(r, "Lib", "Version"), "1.1");
+  EXPECT_EQ(DumpFile(cu), DumpKey(r, kCU, ""));
 }
 
 // A key deleted and created again is empty, however often that happens and
