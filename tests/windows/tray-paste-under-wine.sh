@@ -17,21 +17,8 @@ TARGET=$2
 WINTEXT=$3
 OUT=$4
 mkdir -p "$OUT"
-work=$(mktemp -d "${TMPDIR:-/tmp}/vellumin-wine-tray-XXXXXX")
-pids=()
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  { wait; } 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL (Wine tray): $*" >&2
-  import -window root "$OUT/wine-failure.png" 2>/dev/null || true
-  exit 1
-}
-source "$(dirname "${BASH_SOURCE[0]}")/../x11/xvfb.sh"  # wait_for
+source "$(dirname "${BASH_SOURCE[0]}")/wine-desktop.sh"
+begin_wine_run tray "Wine tray" "$OUT/wine-failure.png"
 window_text() { wine "$WINTEXT" "$1" 2>/dev/null; }
 has_text() { [ "$(window_text "$1")" = "$2" ]; }
 
@@ -39,40 +26,13 @@ LIBRARY='HKCU\Software\Kestrelay\Kestrelay Ardentry\Vellumin'
 wineserver -k >/dev/null 2>&1 || true
 wine reg delete 'HKCU\Software\Kestrelay' /f >/dev/null 2>&1 || true
 
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 100 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
-tint2 >"$work/tint2.log" 2>&1 &
-pids+=($!)
-wait_for 100 xdotool search --class tint2 || fail "tint2 did not start"
-sleep 1
+start_wine_desktop "$work" || fail "openbox or tint2 did not start"
 
 wine notepad >/dev/null 2>&1 &
 wine "$TARGET" >/dev/null 2>&1 &
 wait_for 300 xdotool search --onlyvisible --name '^Untitled - Notepad$' || fail "Notepad did not start"
 wait_for 300 xdotool search --onlyvisible --name '^Vellumin Paste Target$' || fail "the paste target did not start"
 
-# The icon Wine docks in the panel: a window of an icon's size.
-icon() {
-  local id
-  for id in $(xdotool search --onlyvisible --class explorer.exe 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    if [ "$WIDTH" -le 48 ] && [ "$HEIGHT" -le 48 ] && [ "$Y" -ge 700 ]; then
-      echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-      return 0
-    fi
-  done
-  return 1
-}
-# The program's visible popup windows, "x y w h" a line, the tray menu first.
-popups() {
-  local id
-  for id in $(xdotool search --onlyvisible --class kvlmn.exe 2>/dev/null); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    echo "$X $Y $WIDTH $HEIGHT"
-  done | sort -k1,1nr
-}
 start_program() {
   wine "$KVLMN" >"$work/kvlmn.log" 2>&1 &
   PROGRAM=$!
@@ -87,8 +47,8 @@ wait_for 300 xdotool search --onlyvisible --name '^Tip Of The Day' || fail "no t
 sleep 0.5
 import -window root "$OUT/wine-tip.png"
 xdotool search --onlyvisible --name '^Tip Of The Day' | head -n1 | xargs -I{} xdotool windowactivate --sync {} key Escape
-wait_for 100 icon || fail "no tray icon in the panel"
-read -r IX IY < <(icon)
+wait_for 100 wine_tray_icon || fail "no tray icon in the panel"
+read -r IX IY < <(wine_tray_icon)
 
 # Brings window $1 to the front, opens the tray menu, opens the sub-menu of
 # its first entry and clicks entry $2 (1 or 2) of that sub-menu.
@@ -121,15 +81,6 @@ wait_for 50 has_text 'Vellumin Paste Target' "$SIGNATURE" \
 
 # 2. The main window from the tray (double click), and Preferences > Auto
 # start at system startup, on and off: the Run value "VLMN" comes and goes.
-# The program's visible framed window named after it (the main window, or
-# the single-instance message), not a menu.
-main_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Kestrelay Vellumin$' 2>/dev/null); do
-    xwininfo -id "$id" | grep -q 'Override Redirect State: no' && { echo "$id"; return 0; }
-  done
-  return 1
-}
 RUN='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 xdotool mousemove "$IX" "$IY" click --repeat 2 --delay 80 1
 wait_for 50 main_window || fail "the main window did not open from the tray"
@@ -178,8 +129,8 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s\\Folders\\f_0\\i_1]\r\n"
 wine regedit /S "$(winepath -w "$work/item.reg")" || fail "could not store the Unicode item"
 wine reg add "$LIBRARY\\Options" /v ShowTips /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_program
-wait_for 150 icon || fail "no tray icon after the restart"
-read -r IX IY < <(icon)
+wait_for 150 wine_tray_icon || fail "no tray icon after the restart"
+read -r IX IY < <(wine_tray_icon)
 sleep 1
 # A fresh, empty target.
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Vellumin Paste Target$' | head -n1)" key alt+F4
