@@ -12,7 +12,8 @@
 //   run=<i> icon_ms=<x.x> menu_ms=<x.x> submenu=<0|1> main=<0|1> rss_kb=<n> main_ms=<x.x>
 // A figure that could not be measured prints as "nan" and stays out of the medians.
 // With TRAY_BENCH_DEBUG set, the geometry of the icon and the menu goes to
-// standard error.
+// standard error; with TRAY_BENCH_SMAPS=FILE, the program's /proc smaps at the
+// moment its memory is read is copied to FILE.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -365,6 +366,11 @@ RunResult RunOnce(Display* display, Window target, const std::string& instance, 
   }
   SleepMs(500);
   result.rssKb = ResidentKb(pid);
+  // For a breakdown of that memory by mapping (heap, libraries, files).
+  if (const char* copy = std::getenv("TRAY_BENCH_SMAPS")) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(copy) << in.rdbuf();
+  }
 
   Stop(pid);
   return result;

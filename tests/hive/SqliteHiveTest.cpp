@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
@@ -452,6 +453,42 @@ TEST(SqliteHiveSharing, ChangesPersistAcrossReopening) {
 }
 
 // --- Files ----------------------------------------------------------------
+
+// Whether this process has the file mapped (SQLite maps a hive to read it).
+bool Mapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.size() >= path.size() &&
+        line.compare(line.size() - path.size(), path.size(), path) == 0)
+      return true;
+  return false;
+}
+
+// A hive is opened on its first use only: start-up writes machine-wide values
+// long before it reads the user's library. Once loaded, the mirror answers
+// every read, so the file's mapping is given back.
+TEST(SqliteHiveFiles, OpenedOnFirstUseAndNotKeptMapped) {
+  TempDir dir;
+  const std::string cu = dir.File("HKCU.hive");
+  const std::string lm = dir.File("HKLM.hive");
+  {
+    SqliteRegistry r(cu, lm);
+    SaveLibrary(r, "Lib", 200, "value");
+  }
+  SqliteRegistry r(cu, lm);
+  ASSERT_NE(r.OpenKey(RegHive::LocalMachine, "Soft", true), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(lm));
+  {
+    SqliteRegistry unused(dir.File("unused/HKCU.hive"), lm);
+    ASSERT_NE(unused.OpenKey(RegHive::LocalMachine, "Soft", false), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("unused"))) << "the user's hive was opened";
+  }
+  auto key = r.OpenKey(kCU, "Lib\\f_0\\i_7", false);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->QueryValue("Value").value_or(RegValue{}).data, "value\r\nline two of 7");
+  EXPECT_FALSE(Mapped(cu)) << "the hive file stays mapped after its load";
+}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st;

@@ -438,8 +438,7 @@ class Hive {
     bool ok = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) == SQLITE_OK;
     if (ok) {
       sqlite3_busy_timeout(db_, 5000);
-      ok = SetWalMode() && Run("PRAGMA synchronous=FULL") && Run("PRAGMA mmap_size=1073741824") &&
-           Run(kSchema) && PrepareAll() && Load();
+      ok = SetWalMode() && Run("PRAGMA synchronous=FULL") && Run(kSchema) && PrepareAll() && Load();
     }
     if (!ok) CloseDb();
     if (ok && !memory_) sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
@@ -498,6 +497,17 @@ class Hive {
   // Builds the mirror from the file. Rows whose parent is missing are
   // skipped. Runs inside a transaction, or as its own.
   bool Load() {
+    // The scan reads the file through a mapping (about half the time of
+    // reading it page by page); afterwards the mirror answers every read, so
+    // neither the mapping nor SQLite's page cache need to stay resident.
+    Run("PRAGMA mmap_size=1073741824");
+    struct Unmap {
+      Hive* hive;
+      ~Unmap() {
+        hive->Run("PRAGMA mmap_size=0");
+        sqlite3_db_release_memory(hive->db_);
+      }
+    } unmap{this};
     int64_t version = DataVersion();
     Statement all;
     if (!all.Prepare(db_, "SELECT id, parent, name, vals FROM hive_keys ORDER BY id")) return false;
@@ -911,12 +921,27 @@ class SqliteKey : public IRegKey {
 
 // -----------------------------------------------------------------------------
 
+// Each hive is opened, and its mirror loaded, on its first use: start-up
+// writes two machine-wide values long before it reads the user's library, and
+// a caller may open the user's hive ahead of time on another thread.
 struct SqliteRegistry::Impl {
-  Hive currentUser;
-  Hive localMachine;
+  struct Slot {
+    std::string path;
+    mode_t dirMode, fileMode;
+    std::once_flag opened;
+    std::unique_ptr<Hive> hive;
+  };
+  Slot currentUser, localMachine;
   Impl(std::string cu, std::string lm)
-      : currentUser(std::move(cu), 0700, 0600), localMachine(std::move(lm), 0755, 0644) {}
-  Hive& Of(RegHive hive) { return hive == RegHive::LocalMachine ? localMachine : currentUser; }
+      : currentUser{std::move(cu), 0700, 0600, {}, {}},
+        localMachine{std::move(lm), 0755, 0644, {}, {}} {}
+  Hive& Of(RegHive which) {
+    Slot& slot = which == RegHive::LocalMachine ? localMachine : currentUser;
+    std::call_once(slot.opened, [&] {
+      slot.hive = std::make_unique<Hive>(slot.path, slot.dirMode, slot.fileMode);
+    });
+    return *slot.hive;
+  }
 };
 
 SqliteRegistry::SqliteRegistry(std::string currentUserPath, std::string localMachinePath)
@@ -966,9 +991,12 @@ bool SqliteRegistry::CommitBatch(RegHive which) {
 }
 
 void SqliteRegistry::RollbackBatch(RegHive which) {
-  Hive& hive = impl_->Of(which);
-  std::lock_guard<std::mutex> lock(hive.mutex);
-  hive.RollbackBatch();
+  try {
+    Hive& hive = impl_->Of(which);
+    std::lock_guard<std::mutex> lock(hive.mutex);
+    hive.RollbackBatch();
+  } catch (...) {
+  }
 }
 
 std::string SqliteRegistry::DefaultCurrentUserPath() {
