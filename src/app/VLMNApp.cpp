@@ -124,6 +124,11 @@ TStartupServices ProgramStartupServices() {
 
 int RunProgram(int& argc, char** argv) {
   TraceStartup("main");
+#ifndef _WIN32
+  // Nothing here draws with OpenGL: without this, the first window shown
+  // (the splash) loads and probes the X11 OpenGL libraries, some 20 ms.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+#endif
   // Its notify hands every exception escaping an event handler to aeMainException.
   TSLApplicationObject app(argc, argv);
 #ifdef _WIN32
@@ -138,6 +143,7 @@ int RunProgram(int& argc, char** argv) {
   // tracker knows the program's own windows.
   QGuiApplication::setDesktopFileName(QStringLiteral("kvlmn"));
   TraceStartup("application object created");
+  PrepareSplashPicture();
 
   if (!InitializeApplication(QCoreApplication::applicationFilePath().toUtf8().toStdString(),
                              ProgramStartupServices()))

@@ -1,12 +1,14 @@
 #include "framework/SLSplashFrm2.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QWindow>
+#include <future>
 #include <memory>
 
 #include "app/SLApplication.h"
@@ -16,6 +18,7 @@
 namespace {
 
 std::unique_ptr<TSplashForm> gSplash;
+std::future<QImage> gPicture;  // drawing on a helper thread
 
 QLabel* NewLabel(QWidget* parent, const char* name, QRect geometry, int pointSize) {
   auto* label = new QLabel(parent);
@@ -76,8 +79,8 @@ TSplashForm::TSplashForm(QWidget* parent)
   SetTextColour(lblApplicationVersion, Qt::black);
 }
 
-QPixmap DrawSplashPicture() {
-  QPixmap picture(500, 400);
+QImage DrawSplashPicture() {
+  QImage picture(500, 400, QImage::Format_RGB32);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
 
@@ -129,9 +132,22 @@ QPixmap DrawSplashPicture() {
   return picture;
 }
 
+void PrepareSplashPicture() {
+  try {
+    gPicture = std::async(std::launch::async, DrawSplashPicture);
+  } catch (...) {
+    // No thread to be had: LoadSplashBitmap draws it then.
+  }
+}
+
 QPixmap* LoadSplashBitmap() {
   try {
-    auto bitmap = std::make_unique<QPixmap>(DrawSplashPicture());
+    QImage picture;
+    if (gPicture.valid())
+      picture = gPicture.get();
+    else
+      picture = DrawSplashPicture();
+    auto bitmap = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(picture)));
     if (bitmap->isNull()) return nullptr;
     return bitmap.release();
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QImage;
 class QLabel;
 class QPixmap;
 class TSLApplication;
@@ -21,9 +22,13 @@ class TSplashForm : public QWidget {
   QLabel* lblApplicationVersion;
 };
 
-// The splash picture, drawn by the program: 500 by 400.
-QPixmap DrawSplashPicture();
-// A new bitmap of the splash picture (the caller frees it), or null.
+// The splash picture, drawn by the program: 500 by 400. Safe on any thread.
+QImage DrawSplashPicture();
+// Starts drawing the splash picture on a helper thread, so that it is ready
+// when start-up shows the splash; the thread's work overlaps start-up's own.
+void PrepareSplashPicture();
+// A new bitmap of the splash picture (the caller frees it), or null: the
+// prepared picture when PrepareSplashPicture ran, else drawn now.
 QPixmap* LoadSplashBitmap();
 
 // Creates and shows the splash (one at a time), paints it at once and returns

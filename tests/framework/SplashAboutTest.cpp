@@ -32,6 +32,19 @@ QColor TextColour(QLabel* label) {
 
 }  // namespace
 
+// Start-up draws the picture on a helper thread while it reads the version
+// record and the registry: the text and the shapes come out as on the
+// user-interface thread.
+TEST(Splash, PictureDrawnAheadOnAHelperThreadIsTheSame) {
+  const QImage here = DrawSplashPicture();
+  ASSERT_EQ(here.size(), QSize(500, 400));
+  EXPECT_NE(here.pixel(60, 125), here.pixel(60, 360)) << "the picture is blank";
+  PrepareSplashPicture();
+  std::unique_ptr<QPixmap> bitmap(LoadSplashBitmap());
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->toImage().convertToFormat(here.format()), here);
+}
+
 TEST(Splash, ShowsTheDescriptorsTextsOverThePictureUntilHidden) {
   TSLApplication d;
   Describe(d);
