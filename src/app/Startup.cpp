@@ -1,5 +1,9 @@
 #include "app/Startup.h"
 
+#include <future>
+#include <memory>
+#include <system_error>
+
 #include "BuildConfig.h"
 #include "app/SLApplication.h"
 #include "app/StartupTrace.h"
@@ -53,6 +57,31 @@ TFolder* NewFolder(TFolder& parent, Str name) {
   return folder;
 }
 
+void WriteMachineValues(const TSLApplication& app) {
+  WriteRegString(app.RegistryRoot, app.ProductKey, "Location", app.ExePath);
+  WriteRegString(app.RegistryRoot, app.ProductKey, "Version", app.Version);
+}
+
+// On a helper thread: writes the machine-wide "Location" and "Version", then
+// reads the stored library (null on a first run). The registry routines may
+// be called from any thread, and nothing else touches the registry until the
+// result is taken. Without a thread to be had, the values are written here
+// and the library is read when its turn comes (an empty future).
+std::future<std::unique_ptr<TFolder>> WriteValuesAndReadLibrary(const TSLApplication& app) {
+  try {
+    return std::async(std::launch::async, [&app]() -> std::unique_ptr<TFolder> {
+      WriteMachineValues(app);
+      if (!ReadRegBool(RegHive::CurrentUser, app.ProductKey, "Executed", false)) return nullptr;
+      auto folder = std::make_unique<TFolder>();
+      folder->LoadFromRegistry(RegHive::CurrentUser, LibraryKey(app.ProductKey));
+      return folder;
+    });
+  } catch (const std::system_error&) {
+    WriteMachineValues(app);
+    return {};
+  }
+}
+
 }  // namespace
 
 void SeedSampleLibrary(TFolder& root) {
@@ -78,9 +107,10 @@ bool InitializeApplication(const std::string& exeName, const TStartupServices& s
   TraceStartup("single instance checked");
   BuildDescriptor(exeName, facts, services.Icon);
   TSLApplication& app = *SLApplication;
-  WriteRegString(app.RegistryRoot, app.ProductKey, "Location", app.ExePath);
-  WriteRegString(app.RegistryRoot, app.ProductKey, "Version", app.Version);
-
+  // The machine-wide values and the stored library are disk work the user
+  // does not see: a helper thread does it while the splash is drawn and
+  // shown, and start-up takes the library at its turn, after the pause.
+  std::future<std::unique_ptr<TFolder>> stored = WriteValuesAndReadLibrary(app);
   TraceStartup("descriptor built");
   if (gServices.ShowSplash) gServices.ShowSplash();
   TraceStartup("splash shown");
@@ -91,10 +121,15 @@ bool InitializeApplication(const std::string& exeName, const TStartupServices& s
   VLMNOptions = new TVLMNOptions;
   VLMNOptions->Load();
 
-  RootFolder = new TFolder;
+  std::unique_ptr<TFolder> library = stored.valid() ? stored.get() : nullptr;
   if (ReadRegBool(RegHive::CurrentUser, app.ProductKey, "Executed", false)) {
-    RootFolder->LoadFromRegistry(RegHive::CurrentUser, LibraryKey(app.ProductKey));
+    if (library == nullptr) {
+      library = std::make_unique<TFolder>();
+      library->LoadFromRegistry(RegHive::CurrentUser, LibraryKey(app.ProductKey));
+    }
+    RootFolder = library.release();
   } else {
+    RootFolder = new TFolder;
     // The very first run: the sample reaches the registry with the first
     // change to the library or at shut-down.
     WriteRegBool(RegHive::CurrentUser, app.ProductKey, "Executed", true);

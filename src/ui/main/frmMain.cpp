@@ -56,6 +56,9 @@ static void InitMainImages() {
 
 namespace {
 
+// How long after start-up the tray menu is prepared for its first showing.
+constexpr int kPrepareTrayMenuDelayMs = 200;
+
 // Home and End in a tray menu select its first and last enabled entry, as
 // desktop menus do; a Qt menu that does not scroll ignores both keys.
 class TMenuHomeEnd : public QObject {
@@ -240,8 +243,10 @@ TVLMNMain::TVLMNMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   connect(tTrayWatch, &QTimer::timeout, this, &TVLMNMain::tTrayWatchTimer);
   tTrayWatch->start();
 
-  // Once the icon is up and the loop idles, not on the first right-click.
-  QTimer::singleShot(0, this, [this] { PrepareTrayMenu(); });
+  // Ahead of the first right-click, but only once the tray has had the loop
+  // for its embedding handshake: preparing takes some 20 ms, which would
+  // otherwise come before the icon appears.
+  QTimer::singleShot(kPrepareTrayMenuDelayMs, this, [this] { PrepareTrayMenu(); });
   // Tracking and pasting fail without a word on a desktop the program
   // cannot reach: say so once, from the loop.
   if (MainCommands.PastingUnavailable && MainCommands.PastingUnavailable())
