@@ -89,7 +89,7 @@ QPixmap* gSplashBitmap = nullptr;
 
 void ShowStartupSplash() {
   gSplashBitmap = LoadSplashBitmap();
-  TraceStartup("splash picture drawn");
+  TraceStartup("splash picture ready");
   ShowSplash(*SLApplication, gSplashBitmap, QColor(255, 255, 255));
 }
 

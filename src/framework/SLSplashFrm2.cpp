@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QWindow>
 #include <future>
@@ -18,7 +15,7 @@
 namespace {
 
 std::unique_ptr<TSplashForm> gSplash;
-std::future<QImage> gPicture;  // drawing on a helper thread
+std::future<QImage> gPicture;  // being read on a helper thread
 
 QLabel* NewLabel(QWidget* parent, const char* name, QRect geometry, int pointSize) {
   auto* label = new QLabel(parent);
@@ -36,24 +33,6 @@ void SetTextColour(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
-}
-
-// One sheet of the stack on the splash: a parchment page with lines of text.
-void DrawSheet(QPainter& p, QPointF centre, qreal angle, qreal lines) {
-  p.save();
-  p.translate(centre);
-  p.rotate(angle);
-  QRectF page(-70, -90, 140, 180);
-  p.setPen(QPen(QColor(120, 100, 70), 1));
-  p.setBrush(QColor(246, 238, 218));
-  p.drawRoundedRect(page, 4, 4);
-  p.setPen(QPen(QColor(150, 140, 120), 2));
-  for (int i = 0; i < lines; ++i) {
-    qreal y = -70 + i * 14;
-    qreal right = (i % 4 == 3) ? 10 : 52;
-    p.drawLine(QPointF(-54, y), QPointF(right, y));
-  }
-  p.restore();
 }
 
 }  // namespace
@@ -79,64 +58,28 @@ TSplashForm::TSplashForm(QWidget* parent)
   SetTextColour(lblApplicationVersion, Qt::black);
 }
 
-QImage DrawSplashPicture() {
-  QImage picture(500, 400, QImage::Format_RGB32);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
+// The picture is compiled into this static library: its registration has to
+// be asked for by name.
+static void InitSplashResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(splash);
+    return true;
+  }();
+  (void)done;
+}
 
-  // Deep blue field over a silver foot where the version line sits.
-  QLinearGradient sky(0, 0, 0, 318);
-  sky.setColorAt(0, QColor(24, 52, 96));
-  sky.setColorAt(1, QColor(58, 110, 165));
-  p.fillRect(QRect(0, 0, 500, 318), sky);
-  QLinearGradient foot(0, 318, 0, 400);
-  foot.setColorAt(0, QColor(214, 214, 214));
-  foot.setColorAt(1, QColor(184, 184, 184));
-  p.fillRect(QRect(0, 318, 500, 82), foot);
-  p.fillRect(QRect(0, 318, 500, 2), QColor(240, 240, 240));
-
-  // A stack of pages with a quill across them.
-  DrawSheet(p, QPointF(410, 150), 10, 9);
-  DrawSheet(p, QPointF(396, 146), 2, 10);
-  DrawSheet(p, QPointF(386, 144), -7, 11);
-  QPainterPath quill;
-  quill.moveTo(336, 250);
-  quill.cubicTo(380, 170, 440, 90, 484, 40);
-  quill.cubicTo(458, 110, 424, 180, 336, 250);
-  p.setPen(QPen(QColor(90, 70, 40), 1.5));
-  p.setBrush(QColor(255, 255, 255, 230));
-  p.drawPath(quill);
-  p.drawLine(QPointF(336, 250), QPointF(324, 268));
-
-  // The name.
-  QFont small(QStringLiteral("DejaVu Sans"));
-  small.setPixelSize(16);
-  small.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-  p.setFont(small);
-  p.setPen(QColor(200, 218, 240));
-  p.drawText(QRect(36, 70, 260, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KESTRELAY"));
-  QFont title(QStringLiteral("DejaVu Serif"));
-  title.setPixelSize(46);
-  title.setBold(true);
-  p.setFont(title);
-  p.setPen(Qt::white);
-  p.drawText(QRect(30, 92, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vellumin"));
-  p.fillRect(QRect(36, 168, 200, 3), QColor(246, 238, 218));
-  QFont tag(QStringLiteral("DejaVu Sans"));
-  tag.setPixelSize(14);
-  tag.setItalic(true);
-  p.setFont(tag);
-  p.setPen(QColor(225, 232, 245));
-  p.drawText(QRect(36, 180, 290, 44), Qt::AlignLeft | Qt::TextWordWrap,
-             QStringLiteral("Your texts, typed where you work."));
-  return picture;
+// The stored picture (images/splash.png, drawn by images/MakeSplash.cpp).
+QImage LoadSplashPicture() {
+  InitSplashResources();
+  return QImage(QStringLiteral(":/framework/images/splash.png"))
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 void PrepareSplashPicture() {
   try {
-    gPicture = std::async(std::launch::async, DrawSplashPicture);
+    gPicture = std::async(std::launch::async, LoadSplashPicture);
   } catch (...) {
-    // No thread to be had: LoadSplashBitmap draws it then.
+    // No thread to be had: LoadSplashBitmap reads it then.
   }
 }
 
@@ -146,7 +89,7 @@ QPixmap* LoadSplashBitmap() {
     if (gPicture.valid())
       picture = gPicture.get();
     else
-      picture = DrawSplashPicture();
+      picture = LoadSplashPicture();
     auto bitmap = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(picture)));
     if (bitmap->isNull()) return nullptr;
     return bitmap.release();

@@ -22,13 +22,14 @@ class TSplashForm : public QWidget {
   QLabel* lblApplicationVersion;
 };
 
-// The splash picture, drawn by the program: 500 by 400. Safe on any thread.
-QImage DrawSplashPicture();
-// Starts drawing the splash picture on a helper thread, so that it is ready
+// The splash picture, 500 by 400, as stored in the program; a null image
+// when it cannot be read. Safe on any thread.
+QImage LoadSplashPicture();
+// Starts reading the splash picture on a helper thread, so that it is ready
 // when start-up shows the splash; the thread's work overlaps start-up's own.
 void PrepareSplashPicture();
 // A new bitmap of the splash picture (the caller frees it), or null: the
-// prepared picture when PrepareSplashPicture ran, else drawn now.
+// prepared picture when PrepareSplashPicture ran, else read now.
 QPixmap* LoadSplashBitmap();
 
 // Creates and shows the splash (one at a time), paints it at once and returns

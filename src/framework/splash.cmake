@@ -12,6 +12,7 @@ if(VELLUMIN_BUILD_UI)
     ${CMAKE_CURRENT_LIST_DIR}/SLDesktopLauncher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SLSplashFrm2.h
     ${CMAKE_CURRENT_LIST_DIR}/SLSplashFrm2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/splash.qrc
     ${CMAKE_CURRENT_LIST_DIR}/SLAboutFrm2.h
     ${CMAKE_CURRENT_LIST_DIR}/SLAboutFrm2.cpp)
 endif()

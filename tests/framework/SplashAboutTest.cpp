@@ -32,11 +32,10 @@ QColor TextColour(QLabel* label) {
 
 }  // namespace
 
-// Start-up draws the picture on a helper thread while it reads the version
-// record and the registry: the text and the shapes come out as on the
-// user-interface thread.
-TEST(Splash, PictureDrawnAheadOnAHelperThreadIsTheSame) {
-  const QImage here = DrawSplashPicture();
+// Start-up reads the stored picture on a helper thread while it reads the
+// version record: it arrives whole, as it does on the user-interface thread.
+TEST(Splash, PictureReadAheadOnAHelperThreadIsTheStoredPicture) {
+  const QImage here = LoadSplashPicture();
   ASSERT_EQ(here.size(), QSize(500, 400));
   EXPECT_NE(here.pixel(60, 125), here.pixel(60, 360)) << "the picture is blank";
   PrepareSplashPicture();
