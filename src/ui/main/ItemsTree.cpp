@@ -47,6 +47,9 @@ QVariant TItemNode::data(int column, int role) const {
         return cut;
       case Qt::DecorationRole:
         return icon;
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return text;
       default:
         break;
     }
@@ -69,6 +72,11 @@ void TItemNode::setData(int column, int role, const QVariant& value) {
         return;
       case Qt::DecorationRole:
         icon = value.value<QIcon>();
+        emitDataChanged();
+        return;
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        text = value.toString();
         emitDataChanged();
         return;
       default:

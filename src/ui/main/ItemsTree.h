@@ -29,10 +29,10 @@
 enum TNodeImage { niRoot = 0, niFolderOpen = 1, niFolder = 2, niItem = 3 };
 
 // A node of the library tree. The library object, the image index, the cut
-// mark and the icon are members, answered through data(), instead of item
-// data: a plain item stores each role in a list of variants, which made the
-// roles cost some 250 bytes a node (2.5 MB for a library of 10,000 items).
-// The node stores its text alone. The static helpers of TItemsTree work on
+// mark, the icon and the text are members, answered through data(), instead
+// of item data: a plain item stores each role in a list of variants, which
+// made the roles cost some 360 bytes a node (3.6 MB for a library of 10,000
+// items). The static helpers of TItemsTree work on
 // plain items too (the copy dialog's), through their item data.
 class TItemNode : public QTreeWidgetItem {
  public:
@@ -46,6 +46,7 @@ class TItemNode : public QTreeWidgetItem {
   int image = -1;
   bool cut = false;
   QIcon icon;
+  QString text;  // the display and edit text of its one column
 };
 
 class TItemsTree : public QTreeWidget {
