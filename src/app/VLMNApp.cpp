@@ -84,6 +84,10 @@ bool CheckSingleInstance(bool english) {
   return false;
 }
 
+// Set for the program itself only, when the user has not set it.
+constexpr char kGlIntegration[] = "QT_XCB_GL_INTEGRATION";
+bool gGlIntegrationSet = false;
+
 // The splash picture, drawn once at start-up and freed at shut-down.
 QPixmap* gSplashBitmap = nullptr;
 
@@ -91,6 +95,9 @@ void ShowStartupSplash() {
   gSplashBitmap = LoadSplashBitmap();
   TraceStartup("splash picture ready");
   ShowSplash(*SLApplication, gSplashBitmap, QColor(255, 255, 255));
+  // The platform has read it with the first window: programs started from
+  // here (the browser for the help, the mail program) must not inherit it.
+  if (gGlIntegrationSet) qunsetenv(kGlIntegration);
 }
 
 void ReleaseSplashBitmap() {
@@ -127,7 +134,10 @@ int RunProgram(int& argc, char** argv) {
 #ifndef _WIN32
   // Nothing here draws with OpenGL: without this, the first window shown
   // (the splash) loads and probes the X11 OpenGL libraries, some 20 ms.
-  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+  if (!qEnvironmentVariableIsSet(kGlIntegration)) {
+    qputenv(kGlIntegration, "none");
+    gGlIntegrationSet = true;
+  }
 #endif
   // Its notify hands every exception escaping an event handler to aeMainException.
   TSLApplicationObject app(argc, argv);
