@@ -88,7 +88,7 @@ bool CheckSingleInstance(bool english) {
 constexpr char kGlIntegration[] = "QT_XCB_GL_INTEGRATION";
 bool gGlIntegrationSet = false;
 
-// The splash picture, drawn once at start-up and freed at shut-down.
+// The splash bitmap, made once at start-up and freed at shut-down.
 QPixmap* gSplashBitmap = nullptr;
 
 void ShowStartupSplash() {
