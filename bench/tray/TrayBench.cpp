@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -179,6 +180,57 @@ class XDesktop {
   Window root_;
 };
 
+// The class instance (first part of WM_CLASS) of a window, empty without one.
+std::string InstanceOf(Display* display, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return {};
+  std::string name = hint.res_name != nullptr ? hint.res_name : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return name;
+}
+
+// Waits for the program's tray icon to be embedded: a small window of the
+// class reparented away from the root (tray icons are the only windows this
+// small that anybody reparents) and then viewable. Driven by the server's
+// events, not by looking again and again: walking every window each
+// millisecond kept the X server and a core busy while the program and the
+// tray were being measured. Call with the root's SubstructureNotify selected
+// before the program was started. The window, or nothing after `limitMs`.
+std::optional<Window> WaitForEmbeddedIcon(Display* display, const std::string& instance,
+                                          int limitMs) {
+  const Window root = DefaultRootWindow(display);
+  const Clock::time_point start = Clock::now();
+  auto embedded = [&](Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable &&
+           a.width <= 64 && a.height <= 64;
+  };
+  std::set<Window> candidates;
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Window window = 0;
+      if (event.type == ReparentNotify && event.xreparent.parent != root &&
+          event.xreparent.window != 0 && !candidates.count(event.xreparent.window) &&
+          InstanceOf(display, event.xreparent.window) == instance) {
+        window = event.xreparent.window;
+        candidates.insert(window);
+        // Its own map and unmap from now on; it may be mapped already.
+        XSelectInput(display, window, StructureNotifyMask);
+      } else if (event.type == MapNotify && candidates.count(event.xmap.window)) {
+        window = event.xmap.window;
+      }
+      if (window != 0 && embedded(window)) return window;
+    }
+    const double left = limitMs - MsSince(start);
+    if (left <= 0) return std::nullopt;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(std::ceil(left)));
+  }
+}
+
 // Looks every `stepMs` until `test` gives a window or `limitMs` passed.
 std::optional<Seen> PollFor(XDesktop& screen, const std::string& instance, int limitMs,
                             const std::function<bool(const Seen&)>& test, int stepMs = 1) {
@@ -271,6 +323,9 @@ RunResult RunOnce(Display* display, Window target, const std::string& instance, 
   XDesktop screen(display);
   RunResult result;
 
+  // The root's sub-windows being reparented: how the icon's embedding shows.
+  XSelectInput(display, screen.Root(), SubstructureNotifyMask);
+  XSync(display, False);
   pid_t pid = 0;
   const Clock::time_point spawned = Clock::now();
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
@@ -278,19 +333,20 @@ RunResult RunOnce(Display* display, Window target, const std::string& instance, 
     return result;
   }
 
-  // The icon: small, viewable, and reparented into the tray (a window the
-  // window manager frames is reparented too, but tray icons are the only
-  // windows this small).
-  const auto icon = PollFor(screen, instance, 60000, [&](const Seen& seen) {
-    return seen.viewable && seen.parent != screen.Root() && seen.width <= 64 && seen.height <= 64;
-  });
+  const std::optional<Window> iconWindow = WaitForEmbeddedIcon(display, instance, 60000);
+  const double iconMs = MsSince(spawned);
+  XSelectInput(display, screen.Root(), NoEventMask);
+  std::optional<Seen> icon;
+  if (iconWindow)
+    for (const Seen& seen : screen.Windows(instance))
+      if (seen.window == *iconWindow) icon = seen;
   if (!icon) {
     std::fprintf(stderr, "tray_bench: no tray icon of class \"%s\" within 60 s\n",
                  instance.c_str());
     Stop(pid);
     return result;
   }
-  result.iconMs = MsSince(spawned);
+  result.iconMs = iconMs;
 
   // Let start-up finish (the tree, a tip of the day, the first paint), with
   // the target window active, so that the program's tracker (which looks
