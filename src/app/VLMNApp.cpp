@@ -110,8 +110,9 @@ void ReleaseSplashBitmap() {
 TStartupServices ProgramStartupServices() {
   // Every window without an icon of its own (the tip of the day, the message
   // boxes) shows the program's; the about box takes it from the descriptor.
+  QApplication::setWindowIcon(SmallProgramIcon());
+  // The about box shows the program's icon at its largest.
   static const QIcon icon = ProgramIcon();
-  QApplication::setWindowIcon(icon);
   TStartupServices services;
   services.CheckSingleInstance = CheckSingleInstance;
   services.ShowSplash = ShowStartupSplash;

@@ -307,7 +307,13 @@ TEST_F(TrayTest, AboutBoxAndWindowsWithoutAnIconShowTheProgramIcon) {
   ASSERT_NE(services.Icon, nullptr);
   const QIcon& icon = *static_cast<const QIcon*>(services.Icon);
   ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(QApplication::windowIcon().cacheKey(), icon.cacheKey());
+  // Windows without an icon of their own show the same picture, but carry
+  // only the sizes a desktop shows (every window copies them to the server).
+  const QIcon windows = QApplication::windowIcon();
+  EXPECT_EQ(windows.pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+  ASSERT_FALSE(windows.availableSizes().isEmpty());
+  for (const QSize& size : windows.availableSizes()) EXPECT_LE(size.width(), 64);
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
   SLApplication->Icon = services.Icon;  // as start-up hands it to the descriptor
   QImage shown;
   WhenModal([&](QWidget* d) {

@@ -127,23 +127,37 @@ std::string DockName(Qt::ToolBarArea area) {
   return area == Qt::BottomToolBarArea ? "DockBottom" : "DockTop";
 }
 
+QIcon IconOfSizes(std::initializer_list<int> sizes) {
+  InitMainImages();
+  QIcon made;
+  for (int size : sizes)
+    made.addFile(QStringLiteral(":/main/images/kvlmn-%1.png").arg(size), QSize(size, size));
+  return made;
+}
+
 }  // namespace
 
 QIcon ProgramIcon() {
-  // Made once: start-up asks for it before the splash and again for the tray.
-  static const QIcon icon = [] {
-    InitMainImages();
-    QIcon made;
-    for (int size : {16, 32, 48, 64, 128, 256})
-      made.addFile(QStringLiteral(":/main/images/kvlmn-%1.png").arg(size), QSize(size, size));
-    return made;
-  }();
+  // Made once: the main window and the about box show it.
+  static const QIcon icon = IconOfSizes({16, 32, 48, 64, 128, 256});
+  return icon;
+}
+
+QIcon SmallProgramIcon() {
+  // Every window carries its icon's pixels in a property that the window
+  // system copies at creation: 30 KB for these sizes instead of 350 KB for
+  // all of them, for the tray's icon window, the splash, menus and dialogs,
+  // where no desktop shows the icon larger than 64 pixels.
+  static const QIcon icon = IconOfSizes({16, 32, 48, 64});
   return icon;
 }
 
 TVLMNMain::TVLMNMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmMain>()) {
   TrayItems.OwnsObjects = false;
   TraceStartup("main window: begin");
+  // The icon is what the user waits for: the tray gets it first, and the
+  // window, the menus and the tree are built while the tray embeds it.
+  ShowTrayIcon();
   InitMainImages();
   ui_->setupUi(this);
   setObjectName("VLMNMain");
@@ -1015,13 +1029,16 @@ void TVLMNMain::CreateTray() {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   });
   PasteHost->SetTrayMenu(popTray);
+  TrayIcon->setContextMenu(popTray);
+}
 
-  TrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
+void TVLMNMain::ShowTrayIcon() {
+  TrayIcon = new QSystemTrayIcon(SmallProgramIcon(), this);
   TrayIcon->setObjectName("TrayIcon");
   TrayIcon->setToolTip(ToQ(SLApplication != nullptr ? SLApplication->Title : kApplicationTitle));
-  TrayIcon->setContextMenu(popTray);
   connect(TrayIcon, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
+            if (popTray == nullptr) return;  // still being built
             // An icon in an XEmbed area opens the window on a double click. A
             // StatusNotifierItem host sends Activate for its left click (Qt's
             // Trigger) and most never send a double click; there the menu

@@ -65,8 +65,8 @@ class TVLMNMain : public QMainWindow {
   QPlainTextEdit* txtPreview;
   QMenu* popItems;
   QMenu* popPreview;
-  QMenu* popTray;
-  QSystemTrayIcon* TrayIcon;
+  QMenu* popTray = nullptr;
+  QSystemTrayIcon* TrayIcon = nullptr;
   QTimer* tSetFormStyle;
   // Watches for the notification area: see tTrayWatchTimer.
   QTimer* tTrayWatch;
@@ -151,6 +151,7 @@ class TVLMNMain : public QMainWindow {
  private:
   void CreateActions();
   void CreateMenus();
+  void ShowTrayIcon();
   void CreateTray();
   void SetUpStorage();
   // The window's active control (the menu bar never counts as one).
@@ -207,3 +208,5 @@ extern TVLMNMain* VLMNMain;
 
 // The program's icon (the window, the tray, the desktop entry).
 QIcon ProgramIcon();
+// The sizes up to 64 pixels only: the tray and every window but the main one.
+QIcon SmallProgramIcon();
