@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -93,12 +94,23 @@ QString T(Str id) {
   return ToQ(Text(id));
 }
 
+// Adds one of the program's stored pictures to an icon, read as the PNG it
+// is: a reader left to find the format out loads every image plugin (JPEG,
+// GIF, ICO and the rest) to ask each of them first, a millisecond that the
+// program icon made before the splash would otherwise spend.
+void AddStoredPng(QIcon& icon, const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+}
+
 TSLImageList LoadImages(const QStringList& names) {
   QList<QIcon> icons;
   for (const QString& name : names) {
     QIcon icon;
-    icon.addFile(":/main/images/" + name + ".png", QSize(16, 16));
-    icon.addFile(":/main/images/" + name + "@2x.png", QSize(32, 32));
+    AddStoredPng(icon, ":/main/images/" + name + ".png");
+    AddStoredPng(icon, ":/main/images/" + name + "@2x.png");
     icons.append(icon);
   }
   return TSLImageList(icons);
@@ -130,8 +142,7 @@ std::string DockName(Qt::ToolBarArea area) {
 QIcon IconOfSizes(std::initializer_list<int> sizes) {
   InitMainImages();
   QIcon made;
-  for (int size : sizes)
-    made.addFile(QStringLiteral(":/main/images/kvlmn-%1.png").arg(size), QSize(size, size));
+  for (int size : sizes) AddStoredPng(made, QStringLiteral(":/main/images/kvlmn-%1.png").arg(size));
   return made;
 }
 
