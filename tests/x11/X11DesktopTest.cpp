@@ -241,12 +241,26 @@ TEST_F(X11DesktopTest, NewerActivationSupersedesAPendingOne) {
   const Window a = MakeWindow("a", "TargetA");
   const Window b = MakeWindow("b", "TargetB");
   ASSERT_EQ(Activate(a), true);
+  // Another client's keyboard grab holds the first activation back, so that
+  // it is surely still pending when the newer one comes (a quick window
+  // manager could otherwise have answered it already).
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
+                          CurrentTime),
+            GrabSuccess);
+  XSync(other, False);
+  desktop->ActivationTimeout = std::chrono::milliseconds(2000);
   std::optional<bool> first, second;
   desktop->Activate(b, [&first](bool ok) { first = ok; });
+  ASSERT_FALSE(first.has_value());
   desktop->Activate(a, [&second](bool ok) { second = ok; });
-  loop.RunUntil([&] { return second.has_value(); }, 2000);
   EXPECT_EQ(first, false);
+  XUngrabKeyboard(other, CurrentTime);
+  XSync(other, False);
+  loop.RunUntil([&] { return second.has_value(); }, 2000);
   EXPECT_EQ(second, true);
+  XCloseDisplay(other);
 }
 
 TEST_F(X11DesktopTest, KeysArriveInTheActiveWindowAsSynthesised) {
