@@ -1021,7 +1021,6 @@ void TVLMNMain::actHelpAboutExecute() {
 // ---------------------------------------------------------------- tray and window
 
 void TVLMNMain::CreateTray() {
-  popTray = new QMenu(this);
   popTray->setObjectName("popTray");
   AddHomeEnd(popTray);
   auto fixed = [](QAction* entry) {
@@ -1044,12 +1043,16 @@ void TVLMNMain::CreateTray() {
 }
 
 void TVLMNMain::ShowTrayIcon() {
+  // The menu is filled later (CreateTray), but made before the icon: the
+  // window's children go in the order they came, and the menu has always
+  // gone before the icon that shows it.
+  popTray = new QMenu(this);
   TrayIcon = new QSystemTrayIcon(SmallProgramIcon(), this);
   TrayIcon->setObjectName("TrayIcon");
   TrayIcon->setToolTip(ToQ(SLApplication != nullptr ? SLApplication->Title : kApplicationTitle));
   connect(TrayIcon, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
-            if (popTray == nullptr) return;  // still being built
+            if (alStd == nullptr) return;  // still being built
             // An icon in an XEmbed area opens the window on a double click. A
             // StatusNotifierItem host sends Activate for its left click (Qt's
             // Trigger) and most never send a double click; there the menu

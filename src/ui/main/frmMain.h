@@ -76,7 +76,7 @@ class TVLMNMain : public QMainWindow {
   TSLImageList imlItems;
   TSLImageList imlMenus;
   TSLActionList* alActions;
-  TSLActionList* alStd;
+  TSLActionList* alStd = nullptr;
 
   QAction *actFile, *actEdit, *actView, *actItem, *actHelp;
   QAction *actEditCut, *actEditCopy, *actEditPaste, *actEditSelectAll, *actEditSearch;
