@@ -82,6 +82,11 @@ class IRegistry {
   virtual bool BeginBatch(RegHive hive) = 0;
   virtual bool CommitBatch(RegHive hive) = 0;
   virtual void RollbackBatch(RegHive hive) = 0;
+
+  // Lets go of what is kept in memory only to answer quickly (a copy of the
+  // store) when nothing used the registry for `idleMs`; the next call
+  // rebuilds it. Nothing to do for an implementation that keeps no copy.
+  virtual void ReleaseIdleMemory(int idleMs) { (void)idleMs; }
 };
 
 // The process-wide registry. The first call creates the platform's default

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -488,6 +491,48 @@ TEST(SqliteHiveFiles, OpenedOnFirstUseAndNotKeptMapped) {
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->QueryValue("Value").value_or(RegValue{}).data, "value\r\nline two of 7");
   EXPECT_FALSE(Mapped(cu)) << "the hive file stays mapped after its load";
+}
+
+// Bytes the allocator has handed out and not had back (0 where the
+// allocator cannot tell, as under the address sanitizer).
+size_t Allocated() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  return mallinfo2().uordblks;
+#else
+  return 0;
+#endif
+}
+
+TEST(SqliteHiveFiles, AnIdleMirrorIsLetGoAndLoadedAgainOnNextUse) {
+  TempDir dir;
+  const std::string cu = dir.File("HKCU.hive"), lm = dir.File("HKLM.hive");
+  SqliteRegistry r(cu, lm);
+  ASSERT_TRUE(r.BeginBatch(kCU));
+  SaveLibrary(r, "Lib", 2000, "value");
+  ASSERT_TRUE(r.CommitBatch(kCU));
+  const std::string stored = DumpKey(r, kCU, "");
+
+  r.ReleaseIdleMemory(60000);  // used a moment ago: kept
+  const size_t before = Allocated();
+  r.ReleaseIdleMemory(0);
+  if (before > 0) EXPECT_GT(before - Allocated(), 300000u) << "the mirror was kept";
+  EXPECT_EQ(Get(r, "Lib\\f_3\\i_7", "Value"), "value\r\nline two of 37");
+  EXPECT_EQ(DumpKey(r, kCU, ""), stored);
+
+  // A change right after the release is made on the whole hive and written.
+  r.ReleaseIdleMemory(0);
+  Set(r, "Lib\\f_1\\i_3", "Value", "changed");
+  SqliteRegistry other(cu, lm);
+  EXPECT_EQ(Get(other, "Lib\\f_1\\i_3", "Value"), "changed");
+  EXPECT_EQ(Get(other, "Lib\\f_199\\i_9", "Name"), "Item 1999");
+
+  // Never in the middle of a batch: its changes are in the mirror alone.
+  ASSERT_TRUE(r.BeginBatch(kCU));
+  Set(r, "Lib\\f_2\\i_1", "Value", "in the batch");
+  r.ReleaseIdleMemory(0);
+  EXPECT_EQ(Get(r, "Lib\\f_2\\i_1", "Value"), "in the batch");
+  ASSERT_TRUE(r.CommitBatch(kCU));
+  EXPECT_EQ(Get(other, "Lib\\f_2\\i_1", "Value"), "in the batch");
 }
 
 mode_t ModeOf(const std::string& path) {

@@ -1,12 +1,17 @@
 #include "platform/linux/SqliteHive.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -32,8 +37,9 @@
 //
 // Another program (or connection) may change the file: outside a batch every
 // operation first checks whether the file changed since we last looked, and
-// reloads the mirror when it did. A batch holds the file's write lock from
-// its start, so nobody else can change it meanwhile.
+// reloads the mirror when it did. A hive left unused for a while may also let
+// go of its mirror (ReleaseIdleMemory): the next operation loads it again. A batch holds the file's
+// write lock from its start, so nobody else can change it meanwhile.
 
 namespace {
 
@@ -301,18 +307,30 @@ class Hive {
   // Reloads the mirror when another connection changed the file. Called
   // before every operation outside a batch.
   void Refresh() {
+    lastUse_ = std::chrono::steady_clock::now();
     if (!db_ || inBatch_ || memory_) return;
     WalHeader header;
     bool haveHeader = ReadWalHeader(header);
-    if (haveHeader && seenValid_ && header == seen_) return;
+    if (!released_ && haveHeader && seenValid_ && header == seen_) return;
     int64_t version = DataVersion();
-    if (version >= 0 && version != dataVersion_ && Run("BEGIN")) {
+    if ((released_ || (version >= 0 && version != dataVersion_)) && Run("BEGIN")) {
       Load();
       Run("COMMIT");
     }
     // Taken before asking, so a change made since shows as a new header.
     seen_ = header;
     seenValid_ = haveHeader;
+  }
+
+  // Drops the mirror when no operation came for `idle`; the next one loads
+  // it from the file again. Never inside a batch, nor for an in-memory hive,
+  // whose mirror cannot be loaded again. True when it was dropped.
+  bool ReleaseIfIdle(std::chrono::milliseconds idle) {
+    if (!db_ || inBatch_ || memory_ || released_) return false;
+    if (std::chrono::steady_clock::now() - lastUse_ < idle) return false;
+    Reset();
+    released_ = true;
+    return true;
   }
 
   // --- What a key shows in `work_` --------------------------------------
@@ -411,6 +429,7 @@ class Hive {
   }
 
   bool BeginBatch() {
+    lastUse_ = std::chrono::steady_clock::now();
     if (!db_ || inBatch_) return false;
     inBatch_ = BeginTransaction();
     return inBatch_;
@@ -538,6 +557,7 @@ class Hive {
     ++gen_;
     committed_ = work_ = root;
     dataVersion_ = version;
+    released_ = false;
     Forget();
     return true;
   }
@@ -690,7 +710,7 @@ class Hive {
 
   bool BeginTransaction() {
     if (!Run("BEGIN IMMEDIATE")) return false;
-    if (DataVersion() != dataVersion_ && !Load()) {
+    if ((released_ || DataVersion() != dataVersion_) && !Load()) {
       Run("ROLLBACK");
       return false;
     }
@@ -801,6 +821,8 @@ class Hive {
   WalHeader seen_{};
   bool seenValid_ = false;
   bool inBatch_ = false;
+  bool released_ = false;  // the mirror was dropped: the next operation loads it
+  std::chrono::steady_clock::time_point lastUse_ = std::chrono::steady_clock::now();
 
   NodePtr committed_;  // as stored in the file
   NodePtr work_;       // with the changes not yet written
@@ -930,6 +952,7 @@ struct SqliteRegistry::Impl {
     mode_t dirMode, fileMode;
     std::once_flag opened;
     std::unique_ptr<Hive> hive;
+    std::atomic<bool> ready{false};  // `hive` is made
   };
   Slot currentUser, localMachine;
   Impl(std::string cu, std::string lm)
@@ -939,6 +962,7 @@ struct SqliteRegistry::Impl {
     Slot& slot = which == RegHive::LocalMachine ? localMachine : currentUser;
     std::call_once(slot.opened, [&] {
       slot.hive = std::make_unique<Hive>(slot.path, slot.dirMode, slot.fileMode);
+      slot.ready = true;
     });
     return *slot.hive;
   }
@@ -967,6 +991,20 @@ std::unique_ptr<IRegKey> SqliteRegistry::OpenKey(RegHive which, const std::strin
   } catch (...) {
     return nullptr;
   }
+}
+
+void SqliteRegistry::ReleaseIdleMemory(int idleMs) {
+  bool released = false;
+  for (Impl::Slot* slot : {&impl_->currentUser, &impl_->localMachine}) {
+    if (!slot->ready) continue;  // never opened: nothing to let go of
+    std::lock_guard<std::mutex> lock(slot->hive->mutex);
+    released |= slot->hive->ReleaseIfIdle(std::chrono::milliseconds(idleMs));
+  }
+#ifdef __GLIBC__
+  // The mirror's nodes lie together (it is loaded in one go): the allocator
+  // can hand those pages back, but only does so when asked.
+  if (released) malloc_trim(0);
+#endif
 }
 
 bool SqliteRegistry::BeginBatch(RegHive which) {

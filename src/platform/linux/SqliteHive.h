@@ -17,6 +17,8 @@ class SqliteRegistry : public IRegistry {
   bool BeginBatch(RegHive hive) override;
   bool CommitBatch(RegHive hive) override;
   void RollbackBatch(RegHive hive) override;
+  // Each hive's mirror goes when the hive was not used for `idleMs`.
+  void ReleaseIdleMemory(int idleMs) override;
 
   // Where the program keeps its hives:
   //   $VELLUMIN_REGISTRY_DIR/HKCU.hive and HKLM.hive when that variable is set

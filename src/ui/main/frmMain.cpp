@@ -59,6 +59,8 @@ namespace {
 
 // How long after start-up the tray menu is prepared for its first showing.
 constexpr int kPrepareTrayMenuDelayMs = 200;
+// How long the registry must have been left alone before its copy goes.
+constexpr int kRegistryIdleMs = 5000;
 
 // Home and End in a tray menu select its first and last enabled entry, as
 // desktop menus do; a Qt menu that does not scroll ignores both keys.
@@ -266,6 +268,11 @@ TVLMNMain::TVLMNMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
   tTrayWatch->setObjectName("tTrayWatch");
   tTrayWatch->setInterval(1000);
   connect(tTrayWatch, &QTimer::timeout, this, &TVLMNMain::tTrayWatchTimer);
+  // A session that only pastes leaves the registry alone: once it has been
+  // unused for a few seconds, the registry lets go of its copy of the
+  // library (some 400 bytes an item) and reads it again on the next change.
+  connect(tTrayWatch, &QTimer::timeout, this,
+          [] { Registry().ReleaseIdleMemory(kRegistryIdleMs); });
   tTrayWatch->start();
 
   // Ahead of the first right-click, but only once the tray has had the loop
