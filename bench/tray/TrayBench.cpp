@@ -2,7 +2,7 @@
 // server only: how long until its icon sits in the tray, how long the tray
 // menu takes to appear after a right click, whether the first sub-menu opens,
 // whether a double click on the icon shows the main window, and the resident
-// memory once all that was shown.
+// memory once all that was shown and again after a while left alone.
 //
 //   tray_bench <runs> <wm-class-instance> <program> [args...]
 //
@@ -10,6 +10,8 @@
 // caller prepares whatever profile the program should find before each run.
 // One line per run, then the medians:
 //   run=<i> icon_ms=<x.x> menu_ms=<x.x> submenu=<0|1> main=<0|1> rss_kb=<n> main_ms=<x.x>
+//       idle_rss_kb=<n>
+// (idle_rss_kb: the memory again after 8 s more without anything happening).
 // A figure that could not be measured prints as "nan" and stays out of the medians.
 // With TRAY_BENCH_DEBUG set, the geometry of the icon and the menu goes to
 // standard error; with TRAY_BENCH_SMAPS=FILE, the program's /proc smaps at the
@@ -268,6 +270,9 @@ void Stop(pid_t pid) {
   }
 }
 
+// How long the program is left alone before its memory is read again.
+constexpr int kIdleMs = 8000;
+
 struct RunResult {
   double iconMs = NAN;
   double menuMs = NAN;
@@ -275,6 +280,7 @@ struct RunResult {
   bool main = false;
   double mainMs = NAN;
   long rssKb = -1;
+  long idleRssKb = -1;
 };
 
 bool HasWindow(const std::set<Window>& set, Window window) {
@@ -427,6 +433,10 @@ RunResult RunOnce(Display* display, Window target, const std::string& instance, 
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
     std::ofstream(copy) << in.rdbuf();
   }
+  // And once more after the program has been left alone for a while, the
+  // main window still open: what a program living in the tray settles to.
+  SleepMs(kIdleMs);
+  result.idleRssKb = ResidentKb(pid);
 
   Stop(pid);
   return result;
@@ -467,25 +477,30 @@ int main(int argc, char** argv) {
   }
 
   const Window target = CreateTarget(display);
-  std::vector<double> icon, menu, rss, mainMs;
+  std::vector<double> icon, menu, rss, idleRss, mainMs;
   int submenus = 0, mains = 0, failed = 0;
   for (int i = 1; i <= runs; ++i) {
     const RunResult r = RunOnce(display, target, instance, argv + 3);
-    std::printf("run=%d icon_ms=%.1f menu_ms=%.1f submenu=%d main=%d rss_kb=%ld main_ms=%.1f\n", i,
-                r.iconMs, r.menuMs, r.submenu ? 1 : 0, r.main ? 1 : 0, r.rssKb, r.mainMs);
+    std::printf(
+        "run=%d icon_ms=%.1f menu_ms=%.1f submenu=%d main=%d rss_kb=%ld main_ms=%.1f "
+        "idle_rss_kb=%ld\n",
+        i, r.iconMs, r.menuMs, r.submenu ? 1 : 0, r.main ? 1 : 0, r.rssKb, r.mainMs, r.idleRssKb);
     std::fflush(stdout);
     icon.push_back(r.iconMs);
     menu.push_back(r.menuMs);
     mainMs.push_back(r.mainMs);
     rss.push_back(r.rssKb >= 0 ? double(r.rssKb) : NAN);
+    idleRss.push_back(r.idleRssKb >= 0 ? double(r.idleRssKb) : NAN);
     submenus += r.submenu;
     mains += r.main;
     if (std::isnan(r.iconMs) || std::isnan(r.menuMs)) ++failed;
     SleepMs(300);
   }
   std::printf(
-      "median icon_ms=%.1f menu_ms=%.1f rss_kb=%.0f main_ms=%.1f submenu=%d/%d main=%d/%d\n",
-      Median(icon), Median(menu), Median(rss), Median(mainMs), submenus, runs, mains, runs);
+      "median icon_ms=%.1f menu_ms=%.1f rss_kb=%.0f main_ms=%.1f idle_rss_kb=%.0f submenu=%d/%d "
+      "main=%d/%d\n",
+      Median(icon), Median(menu), Median(rss), Median(mainMs), Median(idleRss), submenus, runs,
+      mains, runs);
   XCloseDisplay(display);
   return failed == runs ? 1 : 0;
 }
