@@ -59,6 +59,21 @@ class X11DesktopTest : public testing::Test {
     SetKeyInjector(nullptr);
   }
 
+  // A second connection that holds the keyboard grabbed, as an open menu of
+  // another program does (null when the grab failed); XUngrabKeyboard or
+  // XCloseDisplay ends the grab.
+  Display* GrabKeyboardAsAnotherClient() {
+    Display* other = XOpenDisplay(nullptr);
+    if (other == nullptr) return nullptr;
+    if (XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
+                      CurrentTime) != GrabSuccess) {
+      XCloseDisplay(other);
+      return nullptr;
+    }
+    XSync(other, False);
+    return other;
+  }
+
   Window MakeWindow(const char* instance, const char* cls, bool map = true) {
     Window w =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0xFFFFFF);
@@ -215,12 +230,8 @@ TEST_F(X11DesktopTest, WindowTheManagerWillNotActivateIsRefusedAfterTheWait) {
 TEST_F(X11DesktopTest, KeyboardGrabOfAnotherClientHoldsTheActivationBack) {
   const Window w = MakeWindow("grab", "Grab");
   ASSERT_EQ(Activate(w), true);
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
-                          CurrentTime),
-            GrabSuccess);
-  XSync(other, False);
+  Display* other = GrabKeyboardAsAnotherClient();
+  ASSERT_NE(other, nullptr) << "no keyboard grab";
   desktop->ActivationTimeout = std::chrono::milliseconds(300);
   EXPECT_EQ(Activate(w), false) << "refused while the grab lasts";
 
@@ -244,12 +255,8 @@ TEST_F(X11DesktopTest, NewerActivationSupersedesAPendingOne) {
   // Another client's keyboard grab holds the first activation back, so that
   // it is surely still pending when the newer one comes (a quick window
   // manager could otherwise have answered it already).
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
-                          CurrentTime),
-            GrabSuccess);
-  XSync(other, False);
+  Display* other = GrabKeyboardAsAnotherClient();
+  ASSERT_NE(other, nullptr) << "no keyboard grab";
   desktop->ActivationTimeout = std::chrono::milliseconds(2000);
   std::optional<bool> first, second;
   desktop->Activate(b, [&first](bool ok) { first = ok; });
