@@ -46,7 +46,10 @@ build_all() {
 # no benchmarks. The build runs the test programs to list their tests, so the
 # sanitizer options are set for it too.
 ASAN_BUILD="${VELLUMIN_ASAN_BUILD_DIR:-$ROOT/build-asan}"
-SANITIZER_REPORTS="$ASAN_BUILD/sanitizer-reports"
+# Outside the clone: the Wayland tests run their programs as an unprivileged
+# user, who cannot reach a clone inside a private folder (mktemp -d, /root),
+# and a report that cannot be written is lost. One folder per build folder.
+SANITIZER_REPORTS="${VELLUMIN_SANITIZER_REPORTS:-/tmp/vellumin-sanitizer-reports.$(printf '%s' "$ASAN_BUILD" | sha256sum | cut -c1-12)}"
 build_sanitized() {
   sanitizer_env
   # -O1 and line tables only: the sanitizers' usual choice, and a good part
