@@ -47,9 +47,11 @@ build_all() {
 # sanitizer options are set for it too.
 ASAN_BUILD="${VELLUMIN_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 # Outside the clone: the Wayland tests run their programs as an unprivileged
-# user, who cannot reach a clone inside a private folder (mktemp -d, /root),
-# and a report that cannot be written is lost. One folder per build folder.
-SANITIZER_REPORTS="${VELLUMIN_SANITIZER_REPORTS:-/tmp/vellumin-sanitizer-reports.$(printf '%s' "$ASAN_BUILD" | sha256sum | cut -c1-12)}"
+# user, who cannot reach a clone inside a private folder (mktemp -d, /root).
+# That user's programs read the leak suppressions and write their reports
+# here, one folder per build folder.
+SANITIZER_DIR="${VELLUMIN_SANITIZER_DIR:-/tmp/vellumin-sanitizers.$(printf '%s' "$ASAN_BUILD" | sha256sum | cut -c1-12)}"
+SANITIZER_REPORTS="$SANITIZER_DIR/reports"
 build_sanitized() {
   sanitizer_env
   # -O1 and line tables only: the sanitizers' usual choice, and a good part
@@ -70,10 +72,12 @@ build_sanitized() {
 sanitizer_env() {
   mkdir -p "$SANITIZER_REPORTS"
   # The Wayland tests run their programs as an unprivileged user.
+  chmod 755 "$SANITIZER_DIR"
   chmod 1777 "$SANITIZER_REPORTS"
+  install -m 644 "$ROOT/tests/sanitizers/lsan.supp" "$SANITIZER_DIR/lsan.supp"
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$SANITIZER_REPORTS/asan"
   export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$SANITIZER_REPORTS/ubsan"
-  export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
+  export LSAN_OPTIONS="suppressions=$SANITIZER_DIR/lsan.supp:print_suppressions=0"
 }
 
 # Runs the whole CTest suite of the sanitizer build and fails on a failed test
