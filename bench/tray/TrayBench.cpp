@@ -77,6 +77,16 @@ struct Seen {
   bool overrideRedirect = false;
 };
 
+// The class instance (first part of WM_CLASS) of a window, empty without one.
+std::string InstanceOf(Display* display, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return {};
+  std::string name = hint.res_name != nullptr ? hint.res_name : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return name;
+}
+
 class XDesktop {
  public:
   explicit XDesktop(Display* display) : display_(display), root_(DefaultRootWindow(display)) {}
@@ -149,26 +159,19 @@ class XDesktop {
   ::Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
 
   void Walk(Window window, Window parent, const std::string& instance, std::vector<Seen>& found) {
-    if (window != root_) {
-      XClassHint hint{};
-      if (XGetClassHint(display_, window, &hint)) {
-        const bool ours = hint.res_name != nullptr && instance == hint.res_name;
-        if (hint.res_name) XFree(hint.res_name);
-        if (hint.res_class) XFree(hint.res_class);
-        XWindowAttributes attributes{};
-        if (ours && XGetWindowAttributes(display_, window, &attributes)) {
-          Seen seen;
-          seen.window = window;
-          seen.parent = parent;
-          seen.width = attributes.width;
-          seen.height = attributes.height;
-          seen.viewable = attributes.map_state == IsViewable;
-          seen.overrideRedirect = attributes.override_redirect;
-          Window child = 0;
-          XTranslateCoordinates(display_, window, root_, 0, 0, &seen.x, &seen.y, &child);
-          found.push_back(seen);
-        }
-      }
+    XWindowAttributes attributes{};
+    if (window != root_ && InstanceOf(display_, window) == instance &&
+        XGetWindowAttributes(display_, window, &attributes)) {
+      Seen seen;
+      seen.window = window;
+      seen.parent = parent;
+      seen.width = attributes.width;
+      seen.height = attributes.height;
+      seen.viewable = attributes.map_state == IsViewable;
+      seen.overrideRedirect = attributes.override_redirect;
+      Window child = 0;
+      XTranslateCoordinates(display_, window, root_, 0, 0, &seen.x, &seen.y, &child);
+      found.push_back(seen);
     }
     Window rootReturn = 0, parentReturn = 0, *children = nullptr;
     unsigned count = 0;
@@ -181,16 +184,6 @@ class XDesktop {
   Display* display_;
   Window root_;
 };
-
-// The class instance (first part of WM_CLASS) of a window, empty without one.
-std::string InstanceOf(Display* display, Window window) {
-  XClassHint hint{};
-  if (!XGetClassHint(display, window, &hint)) return {};
-  std::string name = hint.res_name != nullptr ? hint.res_name : "";
-  if (hint.res_name) XFree(hint.res_name);
-  if (hint.res_class) XFree(hint.res_class);
-  return name;
-}
 
 // Waits for the program's tray icon to be embedded: a small window of the
 // class reparented away from the root (tray icons are the only windows this

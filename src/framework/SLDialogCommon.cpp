@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QWidget>
 
@@ -84,4 +85,10 @@ void TSLEscapeDialog::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyReleaseEvent(event);
+}
+
+QImage ReadStoredPng(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }

@@ -2,6 +2,7 @@
 // Small pieces shared by the framework's dialogs: text conversion at the UI
 // edge, the dialog font rule, the standard pictures and window placement.
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QStyle>
@@ -46,6 +47,11 @@ void SetDialogFont(QWidget* dialog, const std::string& fontName);
 
 // A hidden 32 by 32 picture label with the style's standard symbol.
 QLabel* NewPicture(QWidget* parent, const char* name, QStyle::StandardPixmap symbol);
+
+// One of the program's stored pictures, read as the PNG it is (null when it
+// cannot be read): a reader left to find the format out loads every image
+// plugin (JPEG, GIF, ICO and the rest) to ask each of them first.
+QImage ReadStoredPng(const QString& path);
 
 // The application title: the caption a message dialog gets when the caller names none.
 QString ApplicationTitle();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QWindow>
@@ -72,11 +71,8 @@ static void InitSplashResources() {
 // The stored picture (images/splash.png, drawn by images/MakeSplash.cpp).
 QImage LoadSplashPicture() {
   InitSplashResources();
-  // Read as PNG: left to find the format out, the reader would load every
-  // image plugin to ask each of them first.
-  QImageReader reader(QStringLiteral(":/framework/images/splash.png"), "png");
-  reader.setAutoDetectImageFormat(false);
-  return reader.read().convertToFormat(QImage::Format_RGB32);
+  return ReadStoredPng(QStringLiteral(":/framework/images/splash.png"))
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 void PrepareSplashPicture() {

@@ -38,8 +38,9 @@
 // Another program (or connection) may change the file: outside a batch every
 // operation first checks whether the file changed since we last looked, and
 // reloads the mirror when it did. A hive left unused for a while may also let
-// go of its mirror (ReleaseIdleMemory): the next operation loads it again. A batch holds the file's
-// write lock from its start, so nobody else can change it meanwhile.
+// go of its mirror (ReleaseIdleMemory): the next operation loads it again. A
+// batch holds the file's write lock from its start, so nobody else can change
+// it meanwhile.
 
 namespace {
 

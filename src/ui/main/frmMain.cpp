@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -96,14 +95,11 @@ QString T(Str id) {
   return ToQ(Text(id));
 }
 
-// Adds one of the program's stored pictures to an icon, read as the PNG it
-// is: a reader left to find the format out loads every image plugin (JPEG,
-// GIF, ICO and the rest) to ask each of them first, a millisecond that the
-// program icon made before the splash would otherwise spend.
+// Adds one of the program's stored pictures to an icon. Not QIcon::addFile:
+// it asks every image plugin about the file, a millisecond that the program
+// icon made before the splash would otherwise spend.
 void AddStoredPng(QIcon& icon, const QString& path) {
-  QImageReader reader(path, "png");
-  reader.setAutoDetectImageFormat(false);
-  const QImage image = reader.read();
+  const QImage image = ReadStoredPng(path);
   if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
 }
 
